@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GlyphCheck.h"
 #include "PaintCounter.h"
 #include "app/Language.h"

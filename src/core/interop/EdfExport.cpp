@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "interop/EdfExport.h"
 
 #include "interop/ReadingTime.h"
