@@ -3,6 +3,7 @@
 #include "app/SettingsFile.h"
 #include "child_process.h"
 #include "test_env.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,3 +225,22 @@ TEST(SettingsWriters, ConcurrentProcessesLoseNoUpdate)
 }
 
 } // namespace
+
+TEST(Settings, ClinicServerIsUsedOnlyInItsModeAndNeverHoldsAPassword)
+{
+    wipe();
+    Settings s;
+    EXPECT_EQ(s.archiveMode(), Settings::ArchiveMode::ThisComputer);
+    const QString uri = QStringLiteral("postgresql://desk3@oxi-db.clinic.lan/quellix?sslmode=verify-full");
+    ASSERT_TRUE(s.setArchiveServer(uri));
+    EXPECT_EQ(s.clinicServer(), QString()) << "this computer only until the mode says otherwise";
+    ASSERT_TRUE(s.setArchiveMode(Settings::ArchiveMode::ClinicServer));
+    EXPECT_EQ(s.clinicServer(), uri);
+
+    for (const char *withPassword : {"postgresql://desk3:s3cret@oxi-db/quellix", "host=oxi-db password=s3cret",
+                                     "service=quellix password = 's3cret'"}) {
+        EXPECT_FALSE(s.setArchiveServer(QLatin1String(withPassword))) << withPassword;
+        EXPECT_EQ(s.archiveServer(), uri) << withPassword;
+    }
+    EXPECT_FALSE(testfiles::fileBytes(SettingsFile::path(QStringLiteral("setup"))).contains("s3cret"));
+}
